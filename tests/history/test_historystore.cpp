@@ -173,6 +173,32 @@ private slots:
         }
     }
 
+    void databaseUrlsAndDownloadCsvsAreReadStrictly()
+    {
+        const DatabaseTarget pg = *parseDatabaseTarget("postgresql://crew@db.example:5433/sites").target;
+        QVERIFY(pg.engine == DatabaseTarget::Engine::Postgres && pg.host == "db.example" && pg.port == 5433
+                && pg.user == "crew" && pg.database == "sites");
+        QCOMPARE(parseDatabaseTarget("postgresql://crew@/sites?host=/run/pg").target->host, QStringLiteral("/run/pg"));
+        QCOMPARE(parseDatabaseTarget("sqlite:/data/h.sqlite").target->path, QStringLiteral("/data/h.sqlite"));
+        for (const char* bad : {"postgresql://crew:secret@host/sites", "postgresql://crew@host/", ""})
+            QVERIFY2(!parseDatabaseTarget(bad).target, bad);
+
+        // A BOM and CRLF line ends as a spreadsheet leaves them; flags when the columns are there.
+        const CsvReadings flagged = readingsFromCsv("\xEF\xBB\xBFno,kind,voltage_v,resistance_ohm,resistivity_ohm_m,spacing_m,"
+                                                    "rc_ohm,rp_ohm,noise,high_voltage,low_battery\r\n1,resistance,,2.5,,,,,1,0,1\r\n");
+        QVERIFY(flagged.readings && flagged.readings->at(0).value == 2.5 && flagged.readings->at(0).flags == 0x14);
+        const QList<QPair<QByteArray, const char*>> refused{
+            {"no,kind,voltage_v\n1,voltage,1\n", "line 1: the column resistance_ohm is missing"},
+            {QByteArray(kCsv).replace("\n3,", "\n0,"), "line 4: the record number '0'"},
+            {QByteArray(kCsv).replace("voltage,12.5", "volts,12.5"), "line 4: the kind 'volts'"},
+            {QByteArray(kCsv).replace("100,4", "1e999,4"), "line 7: a value is not a number"},
+            {kCsv.left(kCsv.indexOf('\n') + 1), "the file holds no records"}};
+        for (const auto& [bytes, message] : refused) {
+            const CsvReadings r = readingsFromCsv(bytes);
+            QVERIFY2(!r.readings && r.error.startsWith(message), qPrintable(r.error));
+        }
+    }
+
 private:
     void engines()
     {
