@@ -72,17 +72,28 @@ private slots:
         const auto id = store->addVisit(point, visitOf(kCsv, "2024-06-01T08:00:00Z"));
         QVERIFY2(id.ok(), qPrintable(id.error));
         const auto readings = store->readings(*id.value);
-        QVERIFY(readings.ok() && readings.value->size() == 6);
+        QVERIFY(readings.ok());
+        QCOMPARE(readings.value->size(), 6);
         const StoredReading& r1 = readings.value->at(0);
-        QVERIFY(r1.value == 0.45 && r1.rcOhm == 10020.0 && r1.rpOhm == 4560.0 && r1.mainText == "0.45");
-        QVERIFY(!readings.value->at(1).value && readings.value->at(1).mainText == "OL" && !readings.value->at(1).rpOhm);
-        QVERIFY(readings.value->at(2).kind == "voltage" && readings.value->at(2).value == 12.5);
-        QVERIFY(readings.value->at(4).spacingM == 2.0 && readings.value->at(4).value == 100.0);
+        QCOMPARE(r1.value, 0.45);
+        QCOMPARE(r1.rcOhm, 10020.0);
+        QCOMPARE(r1.rpOhm, 4560.0);
+        QCOMPARE(r1.mainText, "0.45");
+        QVERIFY(!readings.value->at(1).value);
+        QCOMPARE(readings.value->at(1).mainText, "OL");
+        QVERIFY(!readings.value->at(1).rpOhm);
+        QCOMPARE(readings.value->at(2).kind, "voltage");
+        QCOMPARE(readings.value->at(2).value, 12.5);
+        QCOMPARE(readings.value->at(4).spacingM, 2.0);
+        QCOMPARE(readings.value->at(4).value, 100.0);
 
         const auto sites = store->sites();
-        QVERIFY(sites.ok() && sites.value->size() == 1 && sites.value->at(0).site.name == site);
+        QVERIFY(sites.ok());
+        QCOMPARE(sites.value->size(), 1);
+        QCOMPARE(sites.value->at(0).site.name, site);
         const auto visits = store->visits(site, point.pointName);
-        QVERIFY(visits.ok() && visits.value->size() == 1);
+        QVERIFY(visits.ok());
+        QCOMPARE(visits.value->size(), 1);
         // A uniform sounding: the model is the resistivity read at every spacing.
         QCOMPARE(visits.value->at(0).keyName, QStringLiteral("uniform_ohm_m"));
         QVERIFY(qAbs(*visits.value->at(0).keyValue - 100.0) < 1e-6);
@@ -106,7 +117,8 @@ private slots:
         store->addVisit(rod, visitOf(over.replace("0.45", "0.55"), "2024-06-01T08:00:00Z"));
         store->addVisit(rod, visitOf(over.replace("1,resistance,,0.55", "1,resistance,,OL"), "2025-06-01T08:00:00Z"));
         const auto visits = store->visits(QStringLiteral("Yard"));
-        QVERIFY(visits.ok() && visits.value->size() == 3);
+        QVERIFY(visits.ok());
+        QCOMPARE(visits.value->size(), 3);
         QCOMPARE(visits.value->at(0).pass, std::optional(true));  // 0.45 Ω under 0.5 Ω
         QCOMPARE(visits.value->at(1).pass, std::optional(false)); // 0.55 Ω
         QCOMPARE(visits.value->at(2).pass, std::optional(false)); // overload
@@ -123,10 +135,16 @@ private slots:
         QCOMPARE(b->importSite(fromA).value->visits, 1);
         b->addVisit(rod, visitOf(kCsv, "2024-06-01T08:00:00Z"));
         const auto again = b->importSite(fromA);
-        QVERIFY(again.ok() && again.value->visits == 0 && again.value->visitsKept == 1 && again.value->points == 0);
+        QVERIFY(again.ok());
+        QCOMPARE(again.value->visits, 0);
+        QCOMPARE(again.value->visitsKept, 1);
+        QCOMPARE(again.value->points, 0);
         // Back to the first laptop: only the visit it lacked arrives, under the same site and point.
         const auto back = a->importSite(*b->siteRecord(QStringLiteral("Yard")).value);
-        QVERIFY(back.ok() && back.value->visits == 1 && back.value->visitsKept == 1 && back.value->sites == 0);
+        QVERIFY(back.ok());
+        QCOMPARE(back.value->visits, 1);
+        QCOMPARE(back.value->visitsKept, 1);
+        QCOMPARE(back.value->sites, 0);
         QCOMPARE(a->visits(QStringLiteral("Yard")).value->size(), 2);
         QCOMPARE(a->points(QStringLiteral("Yard")).value->size(), 1);
 
@@ -134,9 +152,12 @@ private slots:
         auto c = open();
         c->addVisit(rod, visitOf(kCsv, "2025-06-01T08:00:00Z"));
         const auto merged = c->importSite(*a->siteRecord(QStringLiteral("Yard")).value);
-        QVERIFY(merged.ok() && merged.value->sites == 0 && merged.value->points == 0 && merged.value->visits == 2);
-        QVERIFY(c->sites().value->size() == 1
-                && c->visits(QStringLiteral("Yard"), QStringLiteral("E1")).value->size() == 3);
+        QVERIFY(merged.ok());
+        QCOMPARE(merged.value->sites, 0);
+        QCOMPARE(merged.value->points, 0);
+        QCOMPARE(merged.value->visits, 2);
+        QCOMPARE(c->sites().value->size(), 1);
+        QCOMPARE(c->visits(QStringLiteral("Yard"), QStringLiteral("E1")).value->size(), 3);
     }
 
     void firstSchemaIsMigratedAndNewerRefusedUntouched_data() { engines(); }
@@ -147,7 +168,9 @@ private slots:
         {
             auto store = open(url);
             const auto visits = store->visits(QStringLiteral("Old yard"));
-            QVERIFY(visits.ok() && visits.value->size() == 1 && visits.value->at(0).keyValue == 4.2);
+            QVERIFY(visits.ok());
+            QCOMPARE(visits.value->size(), 1);
+            QCOMPARE(visits.value->at(0).keyValue, 4.2);
             QCOMPARE(visits.value->at(0).pass, std::optional(true));
             QVERIFY(store
                         ->addVisit({QStringLiteral("Old yard"), QStringLiteral("S1"), PointKind::Soil, {}},
@@ -158,7 +181,9 @@ private slots:
         const QString path = parseDatabaseTarget(url).target->path;
         const QByteArray before = QFileInfo(path).isFile() ? readAll(path) : QByteArray();
         const StoreOpening refused = HistoryStore::open(*parseDatabaseTarget(url).target);
-        QVERIFY(!refused.store && refused.tooNew && refused.error.contains("newer than this program"));
+        QVERIFY(!refused.store);
+        QVERIFY(refused.tooNew);
+        QVERIFY(refused.error.contains("newer than this program"));
         if (!before.isEmpty())
             QCOMPARE(readAll(path), before);
     }
@@ -189,15 +214,19 @@ private slots:
         for (const auto& [from, to] : faults) {
             QByteArray bad = good;
             const PackageReading r = readSitePackage(bad.replace(bad.indexOf(from), from.size(), to));
-            QVERIFY2(!r.record && !r.error.isEmpty(), to.constData());
+            QVERIFY2(!r.record, to.constData());
+            QVERIFY2(!r.error.isEmpty(), to.constData());
         }
     }
 
     void databaseUrlsAndDownloadCsvsAreReadStrictly()
     {
         const DatabaseTarget pg = *parseDatabaseTarget("postgresql://crew@db.example:5433/sites").target;
-        QVERIFY(pg.engine == DatabaseTarget::Engine::Postgres && pg.host == "db.example" && pg.port == 5433
-                && pg.user == "crew" && pg.database == "sites");
+        QCOMPARE(pg.engine, DatabaseTarget::Engine::Postgres);
+        QCOMPARE(pg.host, "db.example");
+        QCOMPARE(pg.port, 5433);
+        QCOMPARE(pg.user, "crew");
+        QCOMPARE(pg.database, "sites");
         QCOMPARE(parseDatabaseTarget("postgresql://crew@/sites?host=/run/pg").target->host, QStringLiteral("/run/pg"));
         QCOMPARE(parseDatabaseTarget("sqlite:/data/h.sqlite").target->path, QStringLiteral("/data/h.sqlite"));
         for (const char* bad : {"postgresql://crew:secret@host/sites", "postgresql://crew@host/", ""})
@@ -207,7 +236,9 @@ private slots:
         const CsvReadings flagged =
             readingsFromCsv("\xEF\xBB\xBFno,kind,voltage_v,resistance_ohm,resistivity_ohm_m,spacing_m,"
                             "rc_ohm,rp_ohm,noise,high_voltage,low_battery\r\n1,resistance,,2.5,,,,,1,0,1\r\n");
-        QVERIFY(flagged.readings && flagged.readings->at(0).value == 2.5 && flagged.readings->at(0).flags == 0x14);
+        QVERIFY(flagged.readings);
+        QCOMPARE(flagged.readings->at(0).value, 2.5);
+        QCOMPARE(flagged.readings->at(0).flags, 0x14);
         const QList<QPair<QByteArray, const char*>> refused{
             {"no,kind,voltage_v\n1,voltage,1\n", "line 1: the column resistance_ohm is missing"},
             {QByteArray(kCsv).replace("\n3,", "\n0,"), "line 4: the record number '0'"},
@@ -216,7 +247,8 @@ private slots:
             {kCsv.left(kCsv.indexOf('\n') + 1), "the file holds no records"}};
         for (const auto& [bytes, message] : refused) {
             const CsvReadings r = readingsFromCsv(bytes);
-            QVERIFY2(!r.readings && r.error.startsWith(message), qPrintable(r.error));
+            QVERIFY2(!r.readings, qPrintable(r.error));
+            QVERIFY2(r.error.startsWith(message), qPrintable(r.error));
         }
     }
 
